@@ -1,0 +1,20 @@
+// Errors of the table engine. They travel up to the application's error
+// handler, which shows their text; nothing below it catches them.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace engine {
+
+class EngineError : public std::runtime_error {
+public:
+    explicit EngineError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+} // namespace engine
