@@ -1,0 +1,44 @@
+// Base of the record windows: the current record of a table in bound boxes,
+// accepted (post), cancelled, or only looked at (Cerrar).
+#pragma once
+
+#include "platform/Window.h"
+
+#include <QRect>
+
+namespace engine {
+class Table;
+}
+class TDsFancyButton;
+
+namespace records {
+
+class RecordWindow : public platform::Window {
+    Q_OBJECT
+public:
+    explicit RecordWindow(QWidget* parent = nullptr);
+
+    // Aceptar: post, then close; a failed post keeps the window open.
+    void acceptRecord();
+    // Cancelar: drop the pending change, then close.
+    void cancelRecord();
+    // Cerrar: close, the table's state untouched (a window may cancel first).
+    virtual void closeRecord();
+
+    TDsFancyButton* But_Aceptar = nullptr;
+    TDsFancyButton* But_Cancelar = nullptr;
+    TDsFancyButton* But_Cerrar = nullptr;
+
+protected:
+    virtual engine::Table& recordTable() const = 0;
+
+    // Windows with Cerrar show Aceptar and Cancelar while the table edits or
+    // inserts, Cerrar alone in browse state.
+    void activate() override;
+
+    TDsFancyButton* addAcceptButton(const QRect& geometry);
+    TDsFancyButton* addCancelButton(const QRect& geometry);
+    TDsFancyButton* addCloseButton(const QRect& geometry);
+};
+
+} // namespace records
