@@ -18,10 +18,14 @@ void installFontSubstitutions();
 // A font of the given face and character height in pixels.
 QFont makeFont(const QString& face, int pixelHeight, bool bold = false, bool italic = false);
 
-// `font` without fallback faces when its own face shows every letter of
-// `text`: Qt then does not look the other faces up, a good part of the cost
-// of a face's first use. Otherwise `font` as it is, so letters the face lacks
-// still come from another.
+// `face` when it is installed, otherwise the first installed of its substitutes
+// (installFontSubstitutions), otherwise `face`.
+QString installedFace(const QString& face);
+
+// `font` in its installed face (installedFace) and without fallback faces
+// when that face shows every letter of `text`: Qt then does not look the
+// other faces up, a good part of the cost of a face's first use. Otherwise
+// `font` as it is, so letters the face lacks still come from another.
 QFont withoutFallbacksFor(const QFont& font, const QString& text);
 
 } // namespace controls

@@ -157,7 +157,9 @@ private slots:
         QCOMPARE(w.Panel1->geometry(), QRect(0, 0, 742, 49));
         QVERIFY(w.Panel1->alignment() & Qt::AlignLeft);
         const QFont header = w.Panel1->font();
-        QCOMPARE(header.family(), QStringLiteral("Berling Antiqua"));
+        // Named by the face installed for it, which spares Qt's search for a missing face.
+        QCOMPARE(header.family(), controls::installedFace(QStringLiteral("Berling Antiqua")));
+        QCOMPARE(QFontInfo(header).family(), QFontInfo(QFont(QStringLiteral("Berling Antiqua"))).family());
         QCOMPARE(header.pixelSize(), 27);
         QVERIFY(header.bold() && header.italic());
         QCOMPARE(w.Panel1->palette().color(QPalette::WindowText), QColor(Qt::white));

@@ -410,6 +410,17 @@ void TestFancyBehaviour::fontSubstitutions()
     const QFontInfo times(controls::makeFont(QStringLiteral("Times New Roman"), 16, true));
     QCOMPARE(times.family(), QStringLiteral("Liberation Serif"));
     QCOMPARE(times.pixelSize(), 16);
+    // The face named outright is the one Qt's own lookup ends at; an installed face and one without
+    // substitutes stay as they are.
+    const std::pair<const char*, const char*> faces[]
+        = { { "Times New Roman", "Liberation Serif" }, { "MS Sans Serif", "Liberation Sans" },
+              { "Berling Antiqua", "DejaVu Serif" }, { "Liberation Sans", "Liberation Sans" },
+              { "Huellario Face Nobody Has", "Huellario Face Nobody Has" } };
+    for (const auto& [named, installed] : faces) {
+        QCOMPARE(controls::installedFace(QString::fromLatin1(named)), QString::fromLatin1(installed));
+        if (!QFont::substitutes(QString::fromLatin1(named)).isEmpty())
+            QCOMPARE(QFontInfo(QFont(QString::fromLatin1(named))).family(), QString::fromLatin1(installed));
+    }
 }
 
 void TestFancyBehaviour::fallbackFacesOnlyWhereTheFaceLacksALetter_data()
@@ -435,7 +446,9 @@ void TestFancyBehaviour::fallbackFacesOnlyWhereTheFaceLacksALetter()
     QCOMPARE(!(chosen.styleStrategy() & QFont::NoFontMerging), merging);
     // The face's other choices are kept.
     QVERIFY(chosen.styleStrategy() & QFont::NoAntialias);
-    QCOMPARE(chosen.family(), font.family());
+    // Drawn in the installed face named outright, or left to Qt's own choice when other faces must help.
+    QCOMPARE(chosen.family(), merging ? font.family() : QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(chosen).family(), QFontInfo(font).family());
     QCOMPARE(chosen.pixelSize(), 21);
 }
 
