@@ -86,13 +86,3 @@ void TFichaRegVacunas::activate()
     // typed alone accept and cancel.
     DBCheckBox1->setFocus(Qt::OtherFocusReason);
 }
-
-void TFichaRegVacunas::closing()
-{
-    // A change the user walked away from must not stay pending in the table,
-    // where the list would show it as if stored and a move to another pet
-    // could store it.
-    const engine::TableState state = recordTable().state();
-    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
-        recordTable().cancel();
-}

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace records {
 
@@ -32,18 +33,37 @@ void RecordWindow::acceptRecord()
 {
     // The focused box writes its pending text as part of the post.
     recordTable().post();
-    close();
+    closeByButton();
 }
 
 void RecordWindow::cancelRecord()
 {
     recordTable().cancel();
-    close();
+    closeByButton();
 }
 
 void RecordWindow::closeRecord()
 {
+    closeByButton();
+}
+
+void RecordWindow::closeByButton()
+{
+    m_closingByButton = true;
+    const auto reset = qScopeGuard([this] { m_closingByButton = false; });
     close();
+}
+
+void RecordWindow::closing()
+{
+    // Closed by none of its buttons (Alt+F4 on the desktop): as Cancelar. A
+    // change left pending would show in the list as if stored, and the next
+    // move there would store it.
+    if (m_closingByButton)
+        return;
+    const engine::TableState state = recordTable().state();
+    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+        recordTable().cancel();
 }
 
 TDsFancyButton* RecordWindow::addAcceptButton(const QRect& geometry)

@@ -38,6 +38,11 @@ protected:
     // inserts, Cerrar alone in browse state. Windows with more steps call
     // this first.
     void activate() override;
+    // Closed other than by Aceptar, Cancelar or Cerrar: as Cancelar. Windows
+    // with a closing step of their own decide for themselves.
+    void closing() override;
+    // Closes the window as one of its buttons does.
+    void closeByButton();
 
     TDsFancyButton* addAcceptButton(const QRect& geometry);
     TDsFancyButton* addCancelButton(const QRect& geometry);
@@ -52,6 +57,9 @@ protected:
     // the background picture, the band at 336 and Aceptar, Cancelar and
     // Cerrar below it.
     RecordFurniture addRecordFurniture();
+
+private:
+    bool m_closingByButton = false;
 };
 
 } // namespace records

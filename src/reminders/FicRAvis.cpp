@@ -3,6 +3,7 @@
 #include "bound/DBEdit.h"
 #include "controls/FancyButton.h"
 #include "data/ModGen.h"
+#include "engine/Table.h"
 #include "platform/Furniture.h"
 #include "records/BoundBoxes.h"
 
@@ -78,9 +79,13 @@ void TFichaRegAvisos::activate()
     EditInicio->selectAll();
 }
 
-void TFichaRegAvisos::closeRecord()
+void TFichaRegAvisos::closing()
 {
-    // The focused box's typed text is dropped with the rest.
-    recordTable().cancel();
-    records::RecordWindow::closeRecord();
+    // Cerrar drops the pending change, and so does every other way out
+    // (Alt+F4): a change left pending would show in the list as if stored,
+    // and the next Añadir would store it. The focused box's typed text goes
+    // with the rest.
+    const engine::TableState state = recordTable().state();
+    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+        recordTable().cancel();
 }

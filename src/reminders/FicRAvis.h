@@ -16,10 +16,6 @@ class TFichaRegAvisos : public records::RecordWindow {
 public:
     explicit TFichaRegAvisos(TModuloGeneral& dataModule, QWidget* parent = nullptr);
 
-    // Cerrar cancels the pending change first, so a change typed while
-    // viewing never stays behind in the table.
-    void closeRecord() override;
-
     QLabel* Image1 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -38,6 +34,9 @@ protected:
     void build() override;
     engine::Table& recordTable() const override;
     void activate() override;
+    // However the window closes, Cerrar included, the pending change is
+    // cancelled, so a change typed while viewing never stays behind.
+    void closing() override;
 
 private:
     TModuloGeneral& m_data;

@@ -4,8 +4,9 @@
 # register's pet selector, Añadir (D), the date typed through the template,
 # the clinic chosen in its lookup list by typing the beginning of its name,
 # Alt+A; SANIDAD.db then holds the pet's code and the clinic's veterinarian.
-# A second visit's window closed with Alt+F4 leaves the new visit pending on
-# the same pet, so Modificar (M) and Alt+A store it there.
+# A second visit's window closed with Alt+F4 drops the new visit: Modificar
+# (M) then opens the stored one, and Alt+A stores nothing more. Entered again
+# and accepted, it is stored on the same pet.
 source "$(dirname "$0")/lib.sh"
 e2e_begin health_visit
 e2e_make_data
@@ -61,7 +62,7 @@ row=$(e2e_sql SANIDAD.db "select CODIGO, FECHA, DESCRIPCIO, CLINICA, VETERINARIO
 e2e_expect_eq "$row" "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "visita guardada"
 
 # A second visit, its window closed by the window manager: the new visit
-# stays pending on the same pet, and Modificar opens it again.
+# is dropped, and Modificar opens the stored one.
 e2e_key "$register" d
 e2e_wait_window "  Registro Visita / Tratamiento"
 visit=$E2E_WINDOW
@@ -79,6 +80,22 @@ e2e_expect_eq "$(e2e_sql SANIDAD.db "select count(*) from SANIDAD")" "1" "nada g
 e2e_key "$register" m
 e2e_wait_window "  Registro Visita / Tratamiento"
 e2e_key "$E2E_WINDOW" alt+a
+e2e_wait_titles " Registro Sanitario" "Huellario  2.0"
+e2e_expect_eq "$(e2e_rows SANIDAD.db "select CODIGO, FECHA, DESCRIPCIO, CLINICA, VETERINARIO from SANIDAD")" \
+    "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "la visita abandonada no se guarda"
+
+# Entered again and accepted, it is stored on the same pet.
+e2e_key "$register" d
+e2e_wait_window "  Registro Visita / Tratamiento"
+visit=$E2E_WINDOW
+e2e_click "$visit" 143 60
+e2e_key "$visit" Home
+e2e_type "$visit" "04042024"
+e2e_key "$visit" Tab
+e2e_type "$visit" "revision"
+e2e_key "$visit" Tab
+e2e_type "$visit" "an"
+e2e_key "$visit" alt+a
 e2e_wait_titles " Registro Sanitario" "Huellario  2.0"
 e2e_wait_eq "visitas guardadas" "$(printf '%s\n' "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "$second_code|2024-04-04|REVISION|ANIMALIA|DR. RUIZ")" \
     e2e_rows SANIDAD.db "select CODIGO, FECHA, DESCRIPCIO, CLINICA, VETERINARIO from SANIDAD order by CONTADOR"

@@ -605,17 +605,18 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("LUNA")));
     }
 
+    // Alt+F4 on the visit window acts as Cancelar: the typed change is gone,
+    // and moving in the register afterwards stores nothing.
     void visitWindowClosedByTheWindowManager_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<engine::TableState>("state");
-        QTest::newRow("Modificar") << "But_Modificar" << engine::TableState::Edit;
-        QTest::newRow("Ver") << "But_Ver" << engine::TableState::Browse;
+        QTest::newRow("Modificar") << "But_Modificar";
+        QTest::newRow("Ver, typed into") << "But_Ver";
+        QTest::newRow("Añadir") << "But_Anadir";
     }
     void visitWindowClosedByTheWindowManager()
     {
         QFETCH(QString, operation);
-        QFETCH(engine::TableState, state);
         HealthProgram p;
         p.addVisits({ { "P1", "ALFA", "", "" }, { "P1", "BETA", "", "" }, { "P1", "GAMMA", "", "" } });
         const QStringList before = p.storedVisits();
@@ -624,11 +625,13 @@ private slots:
         p.list->DBGrid1->setFocus();
         boundtest::whenShown(p.record.get(), [&] {
             p.record->EditTratamiento->setFocus();
+            QTest::keyClicks(p.record->EditTratamiento, "abandonado");
+            QVERIFY(p.visits().state() != engine::TableState::Browse);
             p.record->close(); // as the window manager closes it
         });
         click(p.list.get(), operation.toLatin1().constData());
         QVERIFY(!p.record->isVisible());
-        QCOMPARE(p.visits().state(), state);
+        QCOMPARE(p.visits().state(), engine::TableState::Browse);
         QCOMPARE(p.currentReason(), QStringLiteral("BETA"));
         // The register becomes the active window again and its grid takes the focus back.
         p.list->activateWindow();
@@ -636,6 +639,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), p.list->DBGrid1);
         QCOMPARE(p.visits().rowIndex(), 1);
         QCOMPARE(p.list->DBGrid1->currentIndex().row(), 1);
+        clickRow(p.list->DBGrid1, 2);
+        QCOMPARE(p.storedVisits(), before);
         click(p.list.get(), "But_Salir");
         QCOMPARE(p.storedVisits(), before);
     }

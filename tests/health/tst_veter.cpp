@@ -1,7 +1,7 @@
 // The clinics list and the clinic record window: their layout, the crosswise
 // phones, what the mail and web buttons hand to the desktop (trimmed, letters
 // as stored, the field and not the box being typed into), the empty list, and
-// a record window closed by the window manager.
+// a record window closed by the window manager, which drops the change.
 #include "Installer.h"
 #include "controls/Accelerators.h"
 #include "controls/Fonts.h"
@@ -402,18 +402,18 @@ private slots:
         QVERIFY(!f.clinics().active());
     }
 
-    void recordClosedByWindowManagerLeavesTableAsItWas_data()
+    // Alt+F4 on the record window acts as Cancelar: the typed change is
+    // gone, and no later move or Añadir in the list stores it.
+    void recordClosedByWindowManagerDropsTheChange_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<engine::TableState>("state");
-        QTest::newRow("Modificar") << "But_Modificar" << engine::TableState::Edit;
-        QTest::newRow("Ver") << "But_Ver" << engine::TableState::Browse;
-        QTest::newRow("Añadir") << "But_Anadir" << engine::TableState::Insert;
+        QTest::newRow("Modificar") << "But_Modificar";
+        QTest::newRow("Ver, typed into") << "But_Ver";
+        QTest::newRow("Añadir") << "But_Anadir";
     }
-    void recordClosedByWindowManagerLeavesTableAsItWas()
+    void recordClosedByWindowManagerDropsTheChange()
     {
         QFETCH(QString, operation);
-        QFETCH(engine::TableState, state);
         Fixture f;
         f.addClinics({ { "ALFA", {}, {} }, { "BETA", {}, {} }, { "GAMMA", {}, {} } });
         const QStringList before = f.stored({ "CLINICA", "OBSERV1" });
@@ -421,25 +421,24 @@ private slots:
         f.clinics().moveToRow(1);
         QCOMPARE(f.list->DBGrid1->currentIndex().row(), 1);
         boundtest::whenShown(f.record.get(), [&] {
-            if (state != engine::TableState::Browse) {
-                f.record->Editobserv->setFocus();
-                QTest::keyClicks(f.record->Editobserv, "pendiente");
-            }
+            f.record->Editobserv->setFocus();
+            QTest::keyClicks(f.record->Editobserv, "pendiente");
+            QVERIFY(f.clinics().state() != engine::TableState::Browse);
             f.record->close(); // as the window manager's close does
         });
         click(f.list.get(), operation.toLatin1().constData());
         QVERIFY(!f.record->isVisible());
+        QCOMPARE(f.clinics().state(), engine::TableState::Browse);
         // The focus comes back to the list, as the window manager gives it.
         f.list->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.list.get()));
         QTRY_COMPARE(QApplication::focusWidget(), f.list->DBGrid1);
-        QCOMPARE(f.clinics().state(), state);
-        if (state != engine::TableState::Insert) {
-            QCOMPARE(f.data->TablaVeterinariosCLINICA->asString(), QStringLiteral("BETA"));
-            QCOMPARE(f.list->DBGrid1->currentIndex().row(), 1);
-        }
+        QCOMPARE(f.data->TablaVeterinariosCLINICA->asString(), QStringLiteral("BETA"));
+        QCOMPARE(f.list->DBGrid1->currentIndex().row(), 1);
+        QTest::keyClick(f.list->DBGrid1, Qt::Key_Down);
+        boundtest::whenShown(f.record.get(), [&] { click(f.record.get(), "But_Cancelar"); });
+        click(f.list.get(), "But_Anadir");
         QCOMPARE(f.stored({ "CLINICA", "OBSERV1" }), before);
-        // Closing the list drops what was left pending.
         click(f.list.get(), "But_Salir");
         QVERIFY(!f.clinics().active());
         QCOMPARE(f.stored({ "CLINICA", "OBSERV1" }), before);

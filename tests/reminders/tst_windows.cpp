@@ -126,6 +126,44 @@ private slots:
         QCOMPARE(f.storedReminders(), before);
     }
 
+    // Alt+F4 on the record window drops the typed change as Cerrar does;
+    // the next Añadir neither stores it nor trips over it.
+    void recordClosedByTheWindowManagerDropsTheChange_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("Modificar") << "But_Modificar";
+        QTest::newRow("Ver") << "But_Ver";
+        QTest::newRow("Añadir") << "But_Anadir";
+    }
+    void recordClosedByTheWindowManagerDropsTheChange()
+    {
+        QFETCH(QString, operation);
+        Fixture f;
+        f.addReminders({ { 0, 1, "VACUNA" } });
+        const QStringList before = f.storedReminders();
+        f.showList();
+        boundtest::whenShown(f.record.get(), [&] {
+            f.record->EditConcepto->setFocus();
+            QTest::keyClicks(f.record->EditConcepto, "ABANDONADO");
+            // A date left half typed in the focused box goes too.
+            f.record->EditInicio->setFocus();
+            f.record->EditInicio->selectAll();
+            QTest::keyClicks(f.record->EditInicio, "1201");
+            f.record->close(); // as the window manager closes it
+        });
+        click(f.list.get(), operation.toLatin1().constData());
+        QVERIFY(!f.record->isVisible());
+        QCOMPARE(f.avisos().state(), engine::TableState::Browse);
+        boundtest::Recorder recorder;
+        boundtest::whenShown(f.record.get(), [&] {
+            QCOMPARE(f.avisos().state(), engine::TableState::Insert);
+            click(f.record.get(), "But_Cancelar");
+        });
+        click(f.list.get(), "But_Anadir");
+        QVERIFY(recorder.messages.isEmpty());
+        QCOMPARE(f.storedReminders(), before);
+    }
+
     void typedTextIsStoredInCapitalsWithinLimits()
     {
         Fixture f;
