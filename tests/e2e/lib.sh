@@ -207,9 +207,18 @@ e2e_type() {
 
 # Clicks at x y of the window's client area.
 e2e_click() {
-    local id=$1 x=$2 y=$3
+    local id=$1 x=$2 y=$3 left top pX pY pSCREEN pWINDOW
     e2e_activate "$id"
-    xdotool mousemove --window "$id" --sync "$x" "$y" click 1 || e2e_fail "clic en $x,$y"
+    # --sync waits until the pointer has moved, which it never does when it
+    # is there already (a window shown again where it was).
+    left=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left X: *//p')
+    top=$(xwininfo -id "$id" | sed -n 's/^ *Absolute upper-left Y: *//p')
+    eval "$(xdotool getmouselocation --shell | sed 's/^/p/')"
+    if [ "$pX" = $((left + x)) ] && [ "$pY" = $((top + y)) ]; then
+        xdotool click 1 || e2e_fail "clic en $x,$y"
+    else
+        xdotool mousemove --window "$id" --sync "$x" "$y" click 1 || e2e_fail "clic en $x,$y"
+    fi
 }
 
 # Asks the window manager to close the window (as the user's Alt+F4).
