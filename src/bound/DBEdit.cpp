@@ -163,7 +163,22 @@ bool DBEdit::beginChange()
 {
     if (isReadOnly())
         return false;
-    return m_link.edit();
+    const int cursor = cursorPosition();
+    const int selStart = selectionStart();
+    const int selLength = int(selectedText().length());
+    if (!m_link.edit())
+        return false;
+    // The first key on an empty table starts a new record, which fills the
+    // box afresh and leaves the cursor at its end; the key goes where the
+    // user was typing.
+    const int length = int(text().length());
+    if (selLength > 0 && selStart < length) {
+        if (selectionStart() != selStart || selectedText().length() != selLength)
+            setSelection(selStart, qMin(selLength, length - selStart));
+    } else if (cursorPosition() != qMin(cursor, length) || hasSelectedText()) {
+        setCursorPosition(qMin(cursor, length));
+    }
+    return true;
 }
 
 void DBEdit::afterEdit(const QString& text)

@@ -272,6 +272,38 @@ private slots:
         QVERIFY(form.date->pending());
     }
 
+    // On an empty table the first key starts a new record, which fills the
+    // boxes afresh: what is typed still lands from the start of the box.
+    void typingIntoAnEmptyTableStartsTheRecord_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date") << "FECHA"
+                              << "01012027"
+                              << "01/01/2027";
+        QTest::newRow("text") << "NOMBRE"
+                              << "Rabia"
+                              << "Rabia";
+    }
+    void typingIntoAnEmptyTableStartsTheRecord()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Form form;
+        form.notes().remove();
+        QCOMPARE(form.notes().recordCount(), 0);
+        bound::DBEdit* box = field == QLatin1String("FECHA") ? form.date : form.name;
+        form.focus(box);
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(form.notes().state(), engine::TableState::Insert);
+        QCOMPARE(box->text(), shown);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(form.field(field.toLatin1().constData()).asString(), shown);
+    }
+
     void emptiedDateBoxIsRefusedAndEscapeRestores()
     {
         Form form;
