@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace furniture = platform::furniture;
 
@@ -71,14 +73,21 @@ void TFicheroIniAvisos::fitColumns()
     // hide a row. A date column keeps room for its widest date and its title.
     const int room
         = DBGrid1->width() - 2 * DBGrid1->frameWidth() - DBGrid1->verticalScrollBar()->sizeHint().width();
-    const QFontMetrics cells(DBGrid1->font());
-    const QFontMetrics titles(DBGrid1->horizontalHeader()->font());
-    const QString widestDate = QDate(2000, 12, 28).toString(engine::shortDateFormat());
+    // A cell is measured as the grid draws it: the style's text margins on
+    // both sides and the column line, or the date is cut short.
+    QStyleOptionViewItem cell;
+    cell.initFrom(DBGrid1);
+    cell.font = DBGrid1->font();
+    cell.fontMetrics = QFontMetrics(cell.font);
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    cell.text = QDate(2000, 12, 28).toString(engine::shortDateFormat());
+    const int dateWidth
+        = DBGrid1->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), DBGrid1).width()
+        + (DBGrid1->showGrid() ? 1 : 0);
     int total = DBGrid1->columnWidth(0);
     for (int column : { 1, 2 }) {
-        const QString title = DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
-        const int needed = qMax(cells.horizontalAdvance(widestDate), titles.horizontalAdvance(title)) + 6;
-        DBGrid1->setColumnWidth(column, qMin(DBGrid1->columnWidth(column), needed));
+        const int needed = qMax(dateWidth, DBGrid1->horizontalHeader()->sectionSizeHint(column));
+        DBGrid1->setColumnWidth(column, needed);
         total += DBGrid1->columnWidth(column);
     }
     // Still too wide: the description gives up the last pixels, not the dates.

@@ -358,8 +358,10 @@ private slots:
             seen.horizontalBar = grid->horizontalScrollBar()->isVisible();
             for (int c = 1; c < 3; ++c) {
                 seen.dates << grid->model()->index(0, c).data().toString();
+                // Room left once the cell's margins and column line are
+                // counted, as the grid itself measures them.
                 seen.dateWidths << grid->columnWidth(c)
-                        - grid->fontMetrics().horizontalAdvance(seen.dates.last());
+                        - static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c);
             }
         });
         boundtest::Recorder recorder;
@@ -370,7 +372,8 @@ private slots:
         QCOMPARE(seen.dates.size(), 2);
         for (int i = 0; i < 2; ++i) {
             QVERIFY(!seen.dates[i].isEmpty());
-            QVERIFY2(seen.dateWidths[i] >= 4, qPrintable(seen.dates[i])); // the date and a margin fit
+            QVERIFY2(seen.dateWidths[i] >= 0,
+                qPrintable(QStringLiteral("%1: %2").arg(seen.dates[i]).arg(seen.dateWidths[i])));
         }
     }
 
