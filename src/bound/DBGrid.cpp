@@ -88,7 +88,8 @@ void DBGrid::showCurrentRow(int row)
             ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
             : QItemSelectionModel::ClearAndSelect;
         selectionModel()->setCurrentIndex(target, flags);
-        scrollTo(target);
+        if (!m_pressing)
+            scrollTo(target);
     } else {
         selectionModel()->clear();
     }
@@ -122,6 +123,23 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event)
+{
+    // Qt selects the row under the pointer once the table has moved; a
+    // scroll in between (a partly shown row made whole) would put the row
+    // below there, and the highlight would leave the current record. The
+    // clicked row stays where it is; a row the table landed on elsewhere is
+    // shown once the press is done.
+    m_pressing = true;
+    QTableView::mousePressEvent(event);
+    m_pressing = false;
+    platform::guarded([this] {
+        const int row = m_model.currentRow();
+        if (currentIndex().row() != row || !selectionModel()->isSelected(currentIndex()))
+            showCurrentRow(row);
+    });
 }
 
 void DBGrid::focusInEvent(QFocusEvent* event)

@@ -33,6 +33,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;
 
@@ -43,6 +44,7 @@ private:
 
     TableModel m_model;
     bool m_following = false;
+    bool m_pressing = false;
 };
 
 } // namespace bound

@@ -331,6 +331,31 @@ private slots:
         QCOMPARE(grid.columnWidth(2), 120);
     }
 
+    // A click on the row cut off at the grid's foot: the highlight, the
+    // grid's current row and the table all end on the clicked row.
+    void gridClickOnAPartlyShownRow()
+    {
+        TestData data;
+        fillNotes(*data.notes.table, 30);
+        engine::Table& notes = *data.notes.table;
+        bound::DBGrid grid;
+        grid.setDataSource(data.notes.source.get());
+        grid.setColumns({ { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } });
+        const int rowHeight = grid.rowHeight(0);
+        grid.resize(300, grid.horizontalHeader()->sizeHint().height() + 4 * rowHeight + rowHeight / 2);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int cut = grid.rowAt(grid.viewport()->height() - 2);
+        QVERIFY(cut > 0);
+        QVERIFY(grid.visualRect(grid.model()->index(cut, 0)).bottom() >= grid.viewport()->height());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(20, grid.viewport()->height() - 2));
+        QCOMPARE(notes.rowIndex(), cut);
+        QCOMPARE(grid.currentIndex().row(), cut);
+        const QModelIndexList selected = grid.selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), cut);
+    }
+
     void gridDoubleClickSignalsRecord()
     {
         TestData data;
