@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -174,6 +175,23 @@ const FieldDef* TableCursor::fileField(const QString& name) const
     return nullptr;
 }
 
+namespace {
+
+QString constraintMessage(const QString& path, const QString& detail)
+{
+    static const QRegularExpression tooLong(QStringLiteral("length\\(\"?([A-Za-z0-9_]+)\"?\\) <= (\\d+)"));
+    const QRegularExpressionMatch match = tooLong.match(detail);
+    if (match.hasMatch())
+        return QStringLiteral(
+            "No se ha guardado el registro: el campo %1 del archivo de tabla %2 tiene un valor "
+            "de más de %3 caracteres.")
+            .arg(match.captured(1), path, match.captured(2));
+    return QStringLiteral("No se ha guardado el registro: no cumple las reglas del archivo de tabla %1 (%2).")
+        .arg(path, detail);
+}
+
+} // namespace
+
 void TableCursor::fail(const QString& what) const
 {
     const int code = sqlite3_errcode(m_db.get()) & 0xff;
@@ -191,6 +209,11 @@ void TableCursor::fail(const QString& what) const
                 .arg(m_path, detail));
     case SQLITE_READONLY:
         throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(m_path));
+    case SQLITE_CONSTRAINT:
+        // Values are cut to their fields before they are written, so only a
+        // value already stored too long (a file changed by another program)
+        // gets here, when another field of its record is saved.
+        throw EngineError(constraintMessage(m_path, detail));
     case SQLITE_FULL:
         throw EngineError(
             QStringLiteral("No queda espacio en el disco para el archivo de tabla %1.").arg(m_path));

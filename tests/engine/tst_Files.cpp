@@ -20,6 +20,7 @@ private slots:
     void createRefusesAnExistingFile();
     void readsAFileWrittenByHand();
     void textCheckCountsCharacters();
+    void overlongStoredValueIsNamed();
     void badFiles_data();
     void badFiles();
     void badlyShapedFileIsNeverWritten_data();
@@ -147,6 +148,33 @@ void TestFiles::textCheckCountsCharacters()
     QCOMPARE(insert(QStringLiteral("😀").repeated(25)), SQLITE_OK);
     QCOMPARE(insert(QStringLiteral("ñ").repeated(25)), SQLITE_OK);
     QCOMPARE(insert(QStringLiteral("😀").repeated(26)), SQLITE_CONSTRAINT);
+}
+
+void TestFiles::overlongStoredValueIsNamed()
+{
+    // A value stored too long by another program: saving another field of
+    // its record is refused in Spanish, naming the field, and stores nothing.
+    Folder f;
+    const QString path = f.path(QStringLiteral("FICMAES.DB"));
+    QCOMPARE(execOn(path,
+                 QStringLiteral("PRAGMA ignore_check_constraints = 1; INSERT INTO FICMAES (CODIGO, NOM_FAMI) "
+                                "VALUES ('A', '%1')")
+                     .arg(QString(60, QLatin1Char('X')))),
+        SQLITE_OK);
+    const QByteArray before = digest(path);
+    auto pets = f.pets();
+    pets->open();
+    pets->edit();
+    pets->field(QStringLiteral("ESPECIE")).setAsString(QStringLiteral("PERROS"));
+    const QString error = errorOf([&] { pets->post(); });
+    QCOMPARE(error,
+        QStringLiteral(
+            "No se ha guardado el registro: el campo NOM_FAMI del archivo de tabla %1 tiene un valor de "
+            "más de 50 caracteres.")
+            .arg(path));
+    pets->cancel();
+    pets->close();
+    QCOMPARE(digest(path), before);
 }
 
 void TestFiles::badFiles_data()
