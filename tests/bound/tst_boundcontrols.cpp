@@ -35,6 +35,20 @@ void fillNotes(engine::Table& notes, int count)
     notes.first();
 }
 
+// A grid over the notes' names, not yet shown.
+struct NotesGrid {
+    TestData data;
+    bound::DBGrid grid;
+
+    explicit NotesGrid(int count)
+    {
+        fillNotes(*data.notes.table, count);
+        grid.setDataSource(data.notes.source.get());
+        grid.setColumns({ { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } });
+    }
+    engine::Table& notes() { return *data.notes.table; }
+};
+
 void fillClinics(engine::Table& clinics)
 {
     clinics.open();
@@ -238,12 +252,9 @@ private slots:
 
     void gridFollowsTableAndMovesIt()
     {
-        TestData data;
-        fillNotes(*data.notes.table, 300);
-        engine::Table& notes = *data.notes.table;
-        bound::DBGrid grid;
-        grid.setDataSource(data.notes.source.get());
-        grid.setColumns({ { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } });
+        NotesGrid f(300);
+        engine::Table& notes = f.notes();
+        bound::DBGrid& grid = f.grid;
         grid.resize(300, 200);
         grid.show();
         QCOMPARE(grid.currentIndex().row(), 0);
@@ -335,12 +346,9 @@ private slots:
     // grid's current row and the table all end on the clicked row.
     void gridClickOnAPartlyShownRow()
     {
-        TestData data;
-        fillNotes(*data.notes.table, 30);
-        engine::Table& notes = *data.notes.table;
-        bound::DBGrid grid;
-        grid.setDataSource(data.notes.source.get());
-        grid.setColumns({ { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } });
+        NotesGrid f(30);
+        engine::Table& notes = f.notes();
+        bound::DBGrid& grid = f.grid;
         const int rowHeight = grid.rowHeight(0);
         grid.resize(300, grid.horizontalHeader()->sizeHint().height() + 4 * rowHeight + rowHeight / 2);
         grid.show();
@@ -358,11 +366,8 @@ private slots:
 
     void gridDoubleClickSignalsRecord()
     {
-        TestData data;
-        fillNotes(*data.notes.table, 5);
-        bound::DBGrid grid;
-        grid.setDataSource(data.notes.source.get());
-        grid.setColumns({ { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } });
+        NotesGrid f(5);
+        bound::DBGrid& grid = f.grid;
         grid.resize(300, 200);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -371,7 +376,7 @@ private slots:
         // A widget double click event comes after the first click, as on the desktop.
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(data.notes.table->rowIndex(), 2);
+        QCOMPARE(f.notes().rowIndex(), 2);
         QCOMPARE(spy.count(), 1);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 190)); // below the rows
         QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 190));

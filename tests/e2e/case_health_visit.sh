@@ -61,19 +61,24 @@ e2e_wait_titles " Registro Sanitario" "Huellario  2.0"
 row=$(e2e_sql SANIDAD.db "select CODIGO, FECHA, DESCRIPCIO, CLINICA, VETERINARIO from SANIDAD")
 e2e_expect_eq "$row" "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "visita guardada"
 
+# Añadir (D) and the second visit typed in; leaves its window in $visit.
+type_second_visit() {
+    e2e_key "$register" d
+    e2e_wait_window "  Registro Visita / Tratamiento"
+    visit=$E2E_WINDOW
+    # The window kept its focus in the clinic list: a click goes back to the date.
+    e2e_click "$visit" 143 60
+    e2e_key "$visit" Home
+    e2e_type "$visit" "04042024"
+    e2e_key "$visit" Tab
+    e2e_type "$visit" "revision"
+    e2e_key "$visit" Tab
+    e2e_type "$visit" "an"
+}
+
 # A second visit, its window closed by the window manager: the new visit
 # is dropped, and Modificar opens the stored one.
-e2e_key "$register" d
-e2e_wait_window "  Registro Visita / Tratamiento"
-visit=$E2E_WINDOW
-# The window kept its focus in the clinic list: a click goes back to the date.
-e2e_click "$visit" 143 60
-e2e_key "$visit" Home
-e2e_type "$visit" "04042024"
-e2e_key "$visit" Tab
-e2e_type "$visit" "revision"
-e2e_key "$visit" Tab
-e2e_type "$visit" "an"
+type_second_visit
 e2e_close_window "$visit"
 e2e_wait_titles " Registro Sanitario" "Huellario  2.0"
 e2e_expect_eq "$(e2e_sql SANIDAD.db "select count(*) from SANIDAD")" "1" "nada guardado tras Alt+F4"
@@ -85,16 +90,7 @@ e2e_expect_eq "$(e2e_rows SANIDAD.db "select CODIGO, FECHA, DESCRIPCIO, CLINICA,
     "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "la visita abandonada no se guarda"
 
 # Entered again and accepted, it is stored on the same pet.
-e2e_key "$register" d
-e2e_wait_window "  Registro Visita / Tratamiento"
-visit=$E2E_WINDOW
-e2e_click "$visit" 143 60
-e2e_key "$visit" Home
-e2e_type "$visit" "04042024"
-e2e_key "$visit" Tab
-e2e_type "$visit" "revision"
-e2e_key "$visit" Tab
-e2e_type "$visit" "an"
+type_second_visit
 e2e_key "$visit" alt+a
 e2e_wait_titles " Registro Sanitario" "Huellario  2.0"
 e2e_wait_eq "visitas guardadas" "$(printf '%s\n' "$second_code|2024-03-03|VACUNA ANUAL|CLINICA DEL SOL|DRA. PEREZ" "$second_code|2024-04-04|REVISION|ANIMALIA|DR. RUIZ")" \

@@ -1,5 +1,5 @@
 // The reminders list and record windows: their layout, what Ver, Añadir and
-// Modificar open, Cerrar dropping a change, capitals, the description's
+// Modificar open, Cerrar and Alt+F4 dropping a change, capitals, the description's
 // limit, the list's order and its table's life.
 #include "support/ReminderFixture.h"
 #include "support/TestMain.h"
@@ -102,42 +102,22 @@ private slots:
         QCOMPARE(f.storedReminders().size(), 1);
     }
 
-    void viewTypingThenCerrarLeavesReminderUnchanged()
-    {
-        Fixture f;
-        f.addReminders({ { 0, 1, "VACUNA" } });
-        const QStringList before = f.storedReminders();
-        f.showList();
-        boundtest::whenShown(f.record.get(), [&] {
-            f.record->EditConcepto->setFocus();
-            QTest::keyClicks(f.record->EditConcepto, "CAMBIO");
-            QCOMPARE(f.avisos().state(), engine::TableState::Edit); // auto-edit
-            QTest::keyClick(f.record->EditConcepto, Qt::Key_A, Qt::AltModifier); // Aceptar is hidden
-            QVERIFY(f.record->isVisible());
-            click(f.record.get(), "But_cerrar");
-        });
-        click(f.list.get(), "But_Ver");
-        QVERIFY(!f.record->isVisible());
-        QCOMPARE(f.avisos().state(), engine::TableState::Browse);
-        QCOMPARE(f.record->EditConcepto->text(), QStringLiteral("VACUNA"));
-        // A later Añadir finds nothing pending to post.
-        boundtest::whenShown(f.record.get(), [&] { click(f.record.get(), "But_Cancelar"); });
-        click(f.list.get(), "But_Anadir");
-        QCOMPARE(f.storedReminders(), before);
-    }
-
-    // Alt+F4 on the record window drops the typed change as Cerrar does;
-    // the next Añadir neither stores it nor trips over it.
-    void recordClosedByTheWindowManagerDropsTheChange_data()
+    // Leaving the record window by Cerrar or by the desktop's close (Alt+F4)
+    // drops the typed change; the next Añadir neither stores it nor trips
+    // over it.
+    void leavingTheRecordDropsTheChange_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::newRow("Modificar") << "But_Modificar";
-        QTest::newRow("Ver") << "But_Ver";
-        QTest::newRow("Añadir") << "But_Anadir";
+        QTest::addColumn<bool>("byCerrar");
+        QTest::newRow("Ver, Cerrar") << "But_Ver" << true;
+        QTest::newRow("Ver, Alt+F4") << "But_Ver" << false;
+        QTest::newRow("Modificar, Alt+F4") << "But_Modificar" << false;
+        QTest::newRow("Añadir, Alt+F4") << "But_Anadir" << false;
     }
-    void recordClosedByTheWindowManagerDropsTheChange()
+    void leavingTheRecordDropsTheChange()
     {
         QFETCH(QString, operation);
+        QFETCH(bool, byCerrar);
         Fixture f;
         f.addReminders({ { 0, 1, "VACUNA" } });
         const QStringList before = f.storedReminders();
@@ -145,6 +125,13 @@ private slots:
         boundtest::whenShown(f.record.get(), [&] {
             f.record->EditConcepto->setFocus();
             QTest::keyClicks(f.record->EditConcepto, "ABANDONADO");
+            QVERIFY(f.avisos().state() != engine::TableState::Browse); // auto-edit when viewing
+            if (byCerrar) {
+                QTest::keyClick(f.record->EditConcepto, Qt::Key_A, Qt::AltModifier); // Aceptar is hidden
+                QVERIFY(f.record->isVisible());
+                click(f.record.get(), "But_cerrar");
+                return;
+            }
             // A date left half typed in the focused box goes too.
             f.record->EditInicio->setFocus();
             f.record->EditInicio->selectAll();
@@ -154,6 +141,7 @@ private slots:
         click(f.list.get(), operation.toLatin1().constData());
         QVERIFY(!f.record->isVisible());
         QCOMPARE(f.avisos().state(), engine::TableState::Browse);
+        QCOMPARE(f.record->EditConcepto->text(), QStringLiteral("VACUNA"));
         boundtest::Recorder recorder;
         boundtest::whenShown(f.record.get(), [&] {
             QCOMPARE(f.avisos().state(), engine::TableState::Insert);
