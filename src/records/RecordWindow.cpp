@@ -11,6 +11,16 @@
 
 namespace records {
 
+namespace {
+
+bool changePending(const engine::Table& table)
+{
+    const engine::TableState state = table.state();
+    return state == engine::TableState::Edit || state == engine::TableState::Insert;
+}
+
+} // namespace
+
 RecordWindow::RecordWindow(QWidget* parent)
     : platform::Window(parent)
 {
@@ -20,8 +30,7 @@ void RecordWindow::activate()
 {
     if (!But_Cerrar)
         return;
-    const engine::TableState state = recordTable().state();
-    const bool editing = state == engine::TableState::Edit || state == engine::TableState::Insert;
+    const bool editing = changePending(recordTable());
     if (But_Aceptar)
         But_Aceptar->setVisible(editing);
     if (But_Cancelar)
@@ -31,8 +40,10 @@ void RecordWindow::activate()
 
 void RecordWindow::acceptRecord()
 {
-    // The focused box writes its pending text as part of the post.
-    recordTable().post();
+    // The focused box writes its pending text as part of the post; a
+    // record only viewed has nothing to post, and the table would refuse.
+    if (changePending(recordTable()))
+        recordTable().post();
     closeByButton();
 }
 
@@ -61,8 +72,7 @@ void RecordWindow::closing()
     // move there would store it.
     if (m_closingByButton)
         return;
-    const engine::TableState state = recordTable().state();
-    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+    if (changePending(recordTable()))
         recordTable().cancel();
 }
 

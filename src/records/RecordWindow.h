@@ -20,7 +20,8 @@ class RecordWindow : public platform::Window {
 public:
     explicit RecordWindow(QWidget* parent = nullptr);
 
-    // Aceptar: post, then close; a failed post keeps the window open.
+    // Aceptar: post what is pending, then close; a failed post keeps the
+    // window open.
     void acceptRecord();
     // Cancelar: drop the pending change, then close.
     void cancelRecord();

@@ -212,6 +212,37 @@ private slots:
         QVERIFY(!program.data().TablaRazas->active());
     }
 
+    // Ver opens the pet as it stands: Aceptar with nothing typed just
+    // closes; typing first starts an edit, which Aceptar stores.
+    void viewThenAceptar()
+    {
+        ListProgram program;
+        program.fillHousehold();
+        MessageLog log;
+        TFicheroMascotas& list = *program.list;
+        recordtest::showActive(&list);
+        program.data().TablaMascotas->first();
+        boundtest::whenShown(
+            program.window.get(), [&program] { click(program.window.get(), "But_Aceptar"); });
+        click(&list, "But_Ver");
+        QVERIFY(!program.window->isVisible());
+        QCOMPARE(log.messages, QStringList());
+        QCOMPARE(program.storedValue(QStringLiteral("0000001"), QStringLiteral("NOM_FAMI")).toString(),
+            QStringLiteral("LUNA"));
+
+        boundtest::whenShown(program.window.get(), [&program] {
+            program.window->EDITNOM_FAMI->setFocus();
+            program.window->EDITNOM_FAMI->selectAll();
+            QTest::keyClicks(program.window->EDITNOM_FAMI, QStringLiteral("nala"));
+            click(program.window.get(), "But_Aceptar");
+        });
+        click(&list, "But_Ver");
+        QVERIFY(!program.window->isVisible());
+        QCOMPARE(log.messages, QStringList());
+        QCOMPARE(program.storedValue(QStringLiteral("0000001"), QStringLiteral("NOM_FAMI")).toString(),
+            QStringLiteral("NALA"));
+    }
+
     void layoutAndCaptions()
     {
         ListProgram program;
