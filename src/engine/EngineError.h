@@ -20,4 +20,10 @@ private:
     QString m_message;
 };
 
+// Another table, of this process or another, has the file open.
+class TableBusy : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
 } // namespace engine

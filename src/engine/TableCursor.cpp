@@ -49,7 +49,7 @@ bool lockPresence(int fd, short type, const QString& path)
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return true;
     if (errno == EAGAIN || errno == EACCES)
-        throw EngineError(busyMessage(path));
+        throw TableBusy(busyMessage(path));
     return false;
 }
 
@@ -58,6 +58,8 @@ bool lockPresence(int fd, short type, const QString& path)
 TableFileLock::TableFileLock(const QString& path)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(path));
     if (m_fd < 0)
         throw EngineError(QStringLiteral("No se puede abrir el archivo de tabla %1: %2")
                               .arg(path, QString::fromLocal8Bit(strerror(errno))));

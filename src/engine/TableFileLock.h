@@ -9,7 +9,7 @@ namespace engine {
 
 class TableFileLock {
 public:
-    // EngineError "La tabla ... está ocupada" when a table has the file open,
+    // TableBusy "La tabla ... está ocupada" when a table has the file open,
     // or naming the file when it cannot be opened.
     explicit TableFileLock(const QString& path);
     ~TableFileLock();

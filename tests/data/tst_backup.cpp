@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +46,19 @@ Contents contents(const QString& folder)
 void exec(const QString& file, const QString& sql)
 {
     SqliteFile(file, true).rows(sql);
+}
+
+// What `action` was refused with; a refusal as in use is marked so.
+template <typename Action> QString refusalOf(const Action& action)
+{
+    try {
+        action();
+    } catch (const schema::FolderInUse& error) {
+        return QStringLiteral("en uso: ") + error.message();
+    } catch (const engine::EngineError& error) {
+        return error.message();
+    }
+    return QStringLiteral("(sin error)");
 }
 
 // The children: saving visits one by one, holding a table open, or restoring.
@@ -250,6 +264,64 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(engine::EngineError, schema::restoreCopy(copy, data()));
         QCOMPARE(contents(data()), before);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+    }
+
+    // A file that passes SQLite's own check but is not the table its name
+    // says is refused by the copy, the restore and the folder's check alike,
+    // naming the file, and nothing is made or moved.
+    void fileThatIsNotItsTableIsRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("empty") << QStringLiteral("empty");
+        QTest::newRow("another table") << QStringLiteral("other");
+        QTest::newRow("no table") << QStringLiteral("none");
+    }
+    void fileThatIsNotItsTableIsRefused()
+    {
+        QFETCH(QString, what);
+        const QString copy = schema::copyFolder(data(), copies()).folder;
+        const auto spoil = [&what](const QString& folder) {
+            const QString path = QDir(folder).filePath(QStringLiteral("SANIDAD.db"));
+            QVERIFY(QFile::remove(path));
+            if (what == QLatin1String("empty"))
+                QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+            else if (what == QLatin1String("other"))
+                QVERIFY(QFile::copy(QDir(folder).filePath(QStringLiteral("VACUNAS.db")), path));
+            else
+                SqliteFile(path, true, true).rows(QStringLiteral("PRAGMA user_version = 1"));
+        };
+        spoil(copy);
+        const Contents before = contents(data());
+        const QString restoring = refusalOf([&] { schema::restoreCopy(copy, data()); });
+        QVERIFY2(restoring.contains(QStringLiteral("SANIDAD.db")), qPrintable(restoring));
+        QCOMPARE(contents(data()), before);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+
+        spoil(data());
+        const QString copying = refusalOf([&] { schema::copyFolder(data(), copies()); });
+        QVERIFY2(copying.contains(QDir(data()).filePath(QStringLiteral("SANIDAD.db"))), qPrintable(copying));
+        QCOMPARE(QDir(copies()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { QFileInfo(copy).fileName() });
+        const QString checking = refusalOf([&] { schema::checkFolder(data()); });
+        QVERIFY2(checking.contains(QStringLiteral("SANIDAD.db")), qPrintable(checking));
+    }
+
+    // A folder the user may not write is said to be so, not "in use".
+    void checkOfAFolderThatCannotBeWritten()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes in any folder");
+        const auto refusal = [this] { return refusalOf([this] { schema::checkFolder(data()); }); };
+        const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(data(), QFile::ReadOwner | QFile::ExeOwner));
+        const QString folder = refusal();
+        QVERIFY(QFile::setPermissions(data(), writable));
+        QVERIFY2(folder.contains(QStringLiteral("no admite escritura")), qPrintable(folder));
+
+        const QString pets = QDir(data()).filePath(QStringLiteral("FICMAES.DB"));
+        QVERIFY(QFile::setPermissions(pets, QFile::ReadOwner));
+        const QString file = refusal();
+        QVERIFY2(file.contains(QStringLiteral("FICMAES.DB es de solo lectura")), qPrintable(file));
     }
 
     // The set-up tool's commands: what they say and their exit codes.

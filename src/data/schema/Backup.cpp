@@ -116,6 +116,14 @@ void removeOlderCopies(const QString& copies)
         QDir(QDir(copies).filePath(names[i])).removeRecursively();
 }
 
+// A table file fit to copy or put back: it holds the table its name says,
+// with fields of known types. SQLite opens an empty or foreign file without
+// complaint, so its integrity check alone would let one through.
+void checkHoldsItsTable(const QString& path)
+{
+    engine::readTableDef(path);
+}
+
 void lockFolder(const QString& folder, std::vector<std::unique_ptr<engine::TableFileLock>>& locks)
 {
     const QDir dir(folder);
@@ -125,7 +133,7 @@ void lockFolder(const QString& folder, std::vector<std::unique_ptr<engine::Table
             continue;
         try {
             locks.push_back(std::make_unique<engine::TableFileLock>(path));
-        } catch (const EngineError&) {
+        } catch (const engine::TableBusy&) {
             throw FolderInUse(QStringLiteral("Huellario tiene abierta la carpeta de datos «%1» (la tabla %2 "
                                              "está en uso). Cierre Huellario y vuelva a intentarlo.")
                                   .arg(QDir::toNativeSeparators(folder), def.fileName));
@@ -171,9 +179,17 @@ FolderCopy copyFolder(const QString& folder, const QString& copies, const QStrin
     FolderCopy result;
     try {
         for (const engine::TableDef& def : tables()) {
+            const QString original = source.filePath(def.fileName);
             const QString copied = QDir(partial).filePath(def.fileName);
-            engine::copyTableFile(source.filePath(def.fileName), copied);
-            engine::checkTableFile(copied);
+            engine::copyTableFile(original, copied);
+            // Checked on the copy, which no other program writes.
+            try {
+                engine::checkTableFile(copied);
+                checkHoldsItsTable(copied);
+            } catch (const EngineError& error) {
+                // The copy goes with its hidden folder; the user's file is the one to name.
+                throw EngineError(QString(error.message()).replace(copied, original));
+            }
             checkpoint();
         }
         result.missingPictures
@@ -238,6 +254,7 @@ QString restoreCopy(const QString& copy, const QString& folder)
                                              "se restaura nada.")
                                   .arg(QDir::toNativeSeparators(copy), def.fileName));
         engine::checkTableFile(path);
+        checkHoldsItsTable(path);
     }
     std::vector<std::unique_ptr<engine::TableFileLock>> locks;
     if (QFileInfo::exists(folder))
@@ -289,10 +306,16 @@ FolderCheck checkFolder(const QString& folder)
         if (!QFileInfo::exists(dir.filePath(def.fileName)))
             throw EngineError(
                 QStringLiteral("Falta el archivo de tabla %1.").arg(dir.filePath(def.fileName)));
+    // Orphans are removed in place: SQLite needs the folder for its journal.
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        throw EngineError(QStringLiteral("La carpeta de datos «%1» no admite escritura.")
+                              .arg(QDir::toNativeSeparators(folder)));
     std::vector<std::unique_ptr<engine::TableFileLock>> locks;
     lockFolder(folder, locks);
-    for (const engine::TableDef& def : tables())
+    for (const engine::TableDef& def : tables()) {
         engine::checkTableFile(dir.filePath(def.fileName));
+        checkHoldsItsTable(dir.filePath(def.fileName));
+    }
 
     return { removeOrphanRecords(folder) };
 }
