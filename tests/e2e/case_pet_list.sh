@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every pet of the house through the list: M then T show "Todas las
 # Mascotas"; D adds a pet through the pet window with the next free code;
-# L finds it by part of its name, so B asks about it and Alt+B removes it
-# with its visit; Alt+F4 closes the list and the first pet button still
-# opens; S ends the program with exit code 0.
+# L finds it by part of its name; V and Alt+A leave it as it is; B asks
+# about it and Alt+B removes it with its visit; Alt+F4 closes the list and
+# the first pet button still opens; S ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 e2e_begin pet_list
 e2e_make_data
@@ -40,6 +40,12 @@ e2e_wait_window "Buscar"
 search=$E2E_WINDOW
 e2e_type "$search" "ub"
 e2e_click "$search" 131 91
+e2e_wait_titles "Huellario  2.0" "Todas las Mascotas"
+
+# V then Alt+A: a pet only viewed is accepted as it stands, no message.
+e2e_key "$list" v
+e2e_wait_window "Datos de la Mascota"
+e2e_key "$E2E_WINDOW" alt+a
 e2e_wait_titles "Huellario  2.0" "Todas las Mascotas"
 
 # B: the question names the pet and its visit; Alt+B answers Borrar.
