@@ -183,8 +183,7 @@ void TFichaFoto::acceptPhoto()
     }
     // A record posted at an earlier Aceptar whose picture failed has nothing
     // left to post; the window then only tries to close again.
-    const engine::TableState state = recordTable().state();
-    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+    if (recordTable().editing())
         recordTable().post();
     if (failedDisplays() != failedBefore)
         return;
@@ -217,8 +216,7 @@ void TFichaFoto::done(int result)
     });
     if (leftByTheDesktop) {
         m_failedAtOperation = failedDisplays();
-        const engine::TableState state = recordTable().state();
-        if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+        if (recordTable().editing())
             recordTable().cancel();
     }
     // However the window closes, the album shows the current photograph's

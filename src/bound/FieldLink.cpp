@@ -71,8 +71,7 @@ bool FieldLink::editing() const
 {
     if (!m_source)
         return false;
-    const auto state = m_source->table().state();
-    return state == engine::TableState::Edit || state == engine::TableState::Insert;
+    return m_source->table().editing();
 }
 
 bool FieldLink::canModify() const

@@ -152,9 +152,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
         return {};
     engine::Table& table = m_source->table();
     // The record being edited shows what it holds now, before it is posted.
-    const auto state = table.state();
-    if ((state == engine::TableState::Edit || state == engine::TableState::Insert)
-        && index.row() == currentRow()) {
+    if (table.editing() && index.row() == currentRow()) {
         if (engine::Field* field = table.findField(column.field))
             return field->asString();
     }

@@ -19,7 +19,7 @@ bool DataSource::editForTyping()
 {
     if (m_table.state() == TableState::Browse && m_autoEdit)
         m_table.edit();
-    return m_table.state() == TableState::Edit || m_table.state() == TableState::Insert;
+    return m_table.editing();
 }
 
 } // namespace engine

@@ -68,6 +68,8 @@ public:
     void close(); // no effect when closed; drops unposted changes
     bool active() const { return m_state != TableState::Inactive; }
     TableState state() const { return m_state; }
+    // A change is pending: Edit or Insert.
+    bool editing() const { return m_state == TableState::Edit || m_state == TableState::Insert; }
 
     void first();
     void next(); // on the last record: eof() and stays

@@ -32,6 +32,11 @@ qint64 steadyNanoseconds()
         .count();
 }
 
+QString readOnlyMessage(const QString& path)
+{
+    return QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(path);
+}
+
 QString busyMessage(const QString& path)
 {
     return QStringLiteral("La tabla %1 está ocupada: otro programa la tiene abierta.").arg(path);
@@ -59,7 +64,7 @@ TableFileLock::TableFileLock(const QString& path)
 {
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-        throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(path));
+        throw EngineError(readOnlyMessage(path));
     if (m_fd < 0)
         throw EngineError(QStringLiteral("No se puede abrir el archivo de tabla %1: %2")
                               .arg(path, QString::fromLocal8Bit(strerror(errno))));
@@ -91,7 +96,7 @@ TableCursor::TableCursor(const QString& path, bool exclusive)
     // is respected even by a user whom the system would let write.
     if (::stat(native.constData(), &st) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0
         || ::access(native.constData(), W_OK) != 0)
-        throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(path));
+        throw EngineError(readOnlyMessage(path));
     if (::access(QFile::encodeName(info.absolutePath()).constData(), W_OK) != 0)
         throw EngineError(
             QStringLiteral("La carpeta del archivo de tabla %1 no admite escritura.").arg(path));
@@ -136,7 +141,7 @@ void TableCursor::openChecked()
         throw EngineError(
             QStringLiteral("No se puede abrir el archivo de tabla %1: %2").arg(m_path, m_db.errorText()));
     if (sqlite3_db_readonly(m_db.get(), "main") == 1)
-        throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(m_path));
+        throw EngineError(readOnlyMessage(m_path));
     sqlite3_busy_timeout(m_db.get(), 5000);
 
     auto pragma = [&](const char* text) -> qint64 {
@@ -210,7 +215,7 @@ void TableCursor::fail(const QString& what) const
             QStringLiteral("El archivo de tabla %1 está dañado o no es un archivo de tabla (%2).")
                 .arg(m_path, detail));
     case SQLITE_READONLY:
-        throw EngineError(QStringLiteral("El archivo de tabla %1 es de solo lectura.").arg(m_path));
+        throw EngineError(readOnlyMessage(m_path));
     case SQLITE_CONSTRAINT:
         // Values are cut to their fields before they are written, so only a
         // value already stored too long (a file changed by another program)

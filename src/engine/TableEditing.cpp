@@ -70,7 +70,7 @@ void Table::append()
 void Table::edit()
 {
     requireActive();
-    if (m_state == TableState::Edit || m_state == TableState::Insert)
+    if (editing())
         return;
     if (m_row < 0) {
         append();

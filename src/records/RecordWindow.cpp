@@ -11,16 +11,6 @@
 
 namespace records {
 
-namespace {
-
-bool changePending(const engine::Table& table)
-{
-    const engine::TableState state = table.state();
-    return state == engine::TableState::Edit || state == engine::TableState::Insert;
-}
-
-} // namespace
-
 RecordWindow::RecordWindow(QWidget* parent)
     : platform::Window(parent)
 {
@@ -30,7 +20,7 @@ void RecordWindow::activate()
 {
     if (!But_Cerrar)
         return;
-    const bool editing = changePending(recordTable());
+    const bool editing = recordTable().editing();
     if (But_Aceptar)
         But_Aceptar->setVisible(editing);
     if (But_Cancelar)
@@ -42,7 +32,7 @@ void RecordWindow::acceptRecord()
 {
     // The focused box writes its pending text as part of the post; a
     // record only viewed has nothing to post, and the table would refuse.
-    if (changePending(recordTable()))
+    if (recordTable().editing())
         recordTable().post();
     closeByButton();
 }
@@ -72,7 +62,7 @@ void RecordWindow::closing()
     // move there would store it.
     if (m_closingByButton)
         return;
-    if (changePending(recordTable()))
+    if (recordTable().editing())
         recordTable().cancel();
 }
 

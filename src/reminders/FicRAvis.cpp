@@ -85,7 +85,6 @@ void TFichaRegAvisos::closing()
     // (Alt+F4): a change left pending would show in the list as if stored,
     // and the next Añadir would store it. The focused box's typed text goes
     // with the rest.
-    const engine::TableState state = recordTable().state();
-    if (state == engine::TableState::Edit || state == engine::TableState::Insert)
+    if (recordTable().editing())
         recordTable().cancel();
 }
