@@ -125,6 +125,18 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A table view sends Home and End along the row, which in a list of
+    // records changes nothing the user can see; the column stays, so a grid
+    // scrolled sideways stays where it is.
+    const bool list = selectionBehavior() == QAbstractItemView::SelectRows || m_model.columnCount() == 1;
+    if (list && (action == MoveHome || action == MoveEnd) && m_model.rowCount() > 0)
+        return m_model.index(
+            action == MoveHome ? 0 : m_model.rowCount() - 1, qMax(currentIndex().column(), 0));
+    return QTableView::moveCursor(action, modifiers);
+}
+
 void DBGrid::mousePressEvent(QMouseEvent* event)
 {
     // Qt selects the row under the pointer once the table has moved; a

@@ -33,6 +33,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Home and End go to the first and the last record where the grid is a
+    // plain list (whole rows, or one column).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyboardSearch(const QString& search) override;

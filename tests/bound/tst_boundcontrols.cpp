@@ -277,6 +277,48 @@ private slots:
         QCOMPARE(grid.model()->index(43, 0).data().toString(), name(43));
     }
 
+    // Home and End in a grid that lists records (whole rows, or a single
+    // column) go to the first and the last record; a grid of cells over
+    // several columns keeps them for moving along the row.
+    void gridHomeAndEnd_data()
+    {
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("byRecord");
+        QTest::newRow("whole rows, two columns") << true << 2 << true;
+        QTest::newRow("cell, one column") << false << 1 << true;
+        QTest::newRow("cell, two columns") << false << 2 << false;
+    }
+    void gridHomeAndEnd()
+    {
+        QFETCH(bool, rows);
+        QFETCH(int, columns);
+        QFETCH(bool, byRecord);
+        NotesGrid f(200);
+        bound::DBGrid& grid = f.grid;
+        std::vector<bound::GridColumn> shown { { QStringLiteral("NOMBRE"), QStringLiteral("Nombre") } };
+        if (columns == 2)
+            shown.push_back({ QStringLiteral("CODIGO"), QStringLiteral("Código") });
+        grid.setColumns(shown);
+        grid.setSelection(rows ? bound::DBGrid::Selection::Rows : bound::DBGrid::Selection::Cell);
+        grid.resize(300, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        f.notes().moveToRow(50);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_End);
+        QCOMPARE(f.notes().rowIndex(), byRecord ? 199 : 50);
+        QCOMPARE(grid.currentIndex().row(), f.notes().rowIndex());
+        QCOMPARE(grid.currentIndex().column(), byRecord ? 0 : 1);
+        QVERIFY(grid.visualRect(grid.currentIndex()).intersects(grid.viewport()->rect()));
+        QTest::keyClick(&grid, Qt::Key_Home);
+        QCOMPARE(f.notes().rowIndex(), byRecord ? 0 : 50);
+        QCOMPARE(grid.currentIndex().column(), 0);
+        // Ctrl with them goes to the ends in every grid, as before.
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(f.notes().rowIndex(), 199);
+    }
+
     // A record window closed by the window manager hands the focus back to
     // the list's grid while its table still inserts or edits: the grid
     // taking the focus must leave the table where it is.
