@@ -360,6 +360,37 @@ private slots:
         QCOMPARE(position, QStringLiteral("Página %1 de %1").arg(pages));
     }
 
+    // The pages are crossed from the keyboard: a page at a time, or to
+    // either end at once.
+    void previewPagesFromTheKeyboard()
+    {
+        project();
+        QStringList positions;
+        int pages = 0;
+        whenShown("OpcionesSalida", [](QWidget* w) { child<QPushButton>(w, "But_Aceptar")->click(); });
+        whenShown("PrevisualizacionListado", [&](QWidget* w) {
+            auto* preview = static_cast<report::ReportPreviewWindow*>(w);
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            pages = preview->pageCount();
+            const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]
+                = { { Qt::Key_PageDown, Qt::NoModifier }, { Qt::Key_End, Qt::NoModifier },
+                      { Qt::Key_PageUp, Qt::NoModifier }, { Qt::Key_Home, Qt::NoModifier },
+                      { Qt::Key_End, Qt::ControlModifier }, { Qt::Key_Home, Qt::ControlModifier } };
+            for (const auto& [key, modifiers] : keys) {
+                QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+                positions << preview->LabelPagina->text();
+            }
+            preview->ActionCerrar->trigger();
+        });
+        for (int i = 0; i < 60; ++i) // several pages
+            m_visits.rows.push_back(m_visits.rows.front());
+        QVERIFY(m_project->run());
+        QVERIFY(pages >= 3);
+        const auto at = [pages](int page) { return QStringLiteral("Página %1 de %2").arg(page).arg(pages); };
+        QCOMPARE(positions, (QStringList { at(2), at(pages), at(pages - 1), at(1), at(pages), at(1) }));
+    }
+
     void statusWindowShowsThePageAndCanStop()
     {
         report::ReportStatusWindow status("Estatus Listado");

@@ -86,6 +86,11 @@ void ReportPreviewWindow::build()
         { QKeySequence::mnemonic(ActionSiguiente->text()), QKeySequence(Qt::Key_PageDown) });
     ActionAnterior->setShortcuts(
         { QKeySequence::mnemonic(ActionAnterior->text()), QKeySequence(Qt::Key_PageUp) });
+    // A long listing is crossed at one key, as in any document viewer.
+    ActionPrimera->setShortcuts({ QKeySequence::mnemonic(ActionPrimera->text()), QKeySequence(Qt::Key_Home),
+        QKeySequence(Qt::CTRL | Qt::Key_Home) });
+    ActionUltima->setShortcuts({ QKeySequence::mnemonic(ActionUltima->text()), QKeySequence(Qt::Key_End),
+        QKeySequence(Qt::CTRL | Qt::Key_End) });
     ActionImprimir->setEnabled(bool(m_print));
     connect(Vista, &QPrintPreviewWidget::paintRequested, this,
         platform::guard(this, &ReportPreviewWindow::paintPages));
