@@ -411,10 +411,44 @@ void createTableFile(const QString& folder, const TableDef& def)
     }
 }
 
+void recoverInterruptedWrite(const QString& filePath)
+{
+    const QFileInfo journal(filePath + QStringLiteral("-journal"));
+    if (!journal.exists() || journal.size() == 0)
+        return;
+    sqlite3* raw = nullptr;
+    const int rc
+        = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sql::Connection db(raw);
+    if (rc != SQLITE_OK)
+        throw EngineError(
+            QStringLiteral("No se puede abrir el archivo de tabla %1: %2").arg(filePath, db.errorText()));
+    sqlite3_busy_timeout(db.get(), 5000);
+    // The first read takes the shared lock, and with it SQLite rolls a
+    // journal that no writer holds back into the file; a journal of a write
+    // still going on is left to its writer.
+    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    // Undoing writes the file and deletes the journal from its folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    if ((sqlite3_errcode(db.get()) & 0xff) == SQLITE_READONLY
+        || ::access(QFile::encodeName(filePath).constData(), W_OK) != 0
+        || ::access(folder.constData(), W_OK) != 0)
+        throw EngineError(
+            QStringLiteral("El archivo de tabla %1 tiene a medias una escritura que se interrumpió, "
+                           "y no se puede deshacer porque el archivo o su carpeta son de solo "
+                           "lectura.")
+                .arg(filePath));
+    throw EngineError(QStringLiteral("El archivo de tabla %1 está dañado o no es un archivo de tabla (%2).")
+                          .arg(filePath, db.errorText()));
+}
+
 namespace {
 
 sql::Connection openFile(const QString& path, int flags)
 {
+    if (flags & SQLITE_OPEN_READONLY)
+        recoverInterruptedWrite(path);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     sql::Connection db(raw);
@@ -543,12 +577,7 @@ TableDef readTableDef(const QString& filePath)
 {
     if (!QFileInfo(filePath).isFile())
         throw EngineError(QStringLiteral("No existe el archivo de tabla %1.").arg(filePath));
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sql::Connection db(raw);
-    if (rc != SQLITE_OK)
-        throw EngineError(
-            QStringLiteral("No se puede abrir el archivo de tabla %1: %2").arg(filePath, db.errorText()));
+    const sql::Connection db = openFile(filePath, SQLITE_OPEN_READONLY);
     return schema::readDef(db.get(), filePath, schema::tableNameOf(filePath));
 }
 

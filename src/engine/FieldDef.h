@@ -60,6 +60,13 @@ void createTableFile(const QString& folder, const TableDef& def);
 // file if it is missing, damaged or not one of ours).
 TableDef readTableDef(const QString& filePath);
 
+// A write cut short (a crash, a power cut, a kill) leaves its journal beside
+// the file. SQLite undoes the write at the next open that may write, but a
+// read-only open refuses the file, so every read-only opener calls this
+// first: it undoes such a write, and does nothing when there is none. An
+// EngineError names the file when the undoing cannot be done.
+void recoverInterruptedWrite(const QString& filePath);
+
 // The key a text has in the Spanish order (TextOrder::Spanish), as the
 // index computes it: searches that must agree with the order compare these.
 QString spanishKey(const QString& text);

@@ -6,7 +6,9 @@
 #include "SqliteFile.h"
 #include "support/TestPaths.h"
 
+#include "data/PetCard.h"
 #include "data/schema/Backup.h"
+#include "data/schema/PetRecords.h"
 #include "data/schema/Schema.h"
 #include "engine/Database.h"
 #include "engine/EngineError.h"
@@ -97,6 +99,30 @@ int childMain(const QStringList& args)
     }
 }
 
+// Leaves a table file as a crash in the middle of a write would: pages of
+// an unfinished change already in the file, the journal to undo them beside
+// it. The change, to `field` of every record, is made in a copy, whose two
+// files are taken while the change is still open.
+void leaveAWriteCutShort(const QString& file, const QString& field)
+{
+    const engine::TableDef def = engine::readTableDef(file);
+    QTemporaryDir scratch;
+    const QString writing = QDir(scratch.path()).filePath(QFileInfo(file).fileName());
+    QVERIFY(QFile::copy(file, writing));
+    SqliteFile db(writing, true);
+    db.rows(QStringLiteral("PRAGMA cache_size = 1"));
+    db.rows(QStringLiteral("BEGIN IMMEDIATE"));
+    db.rows(QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'A MEDIAS'").arg(def.tableName, field));
+    for (const QString& suffix : { QString(), QStringLiteral("-journal") }) {
+        QFile::remove(file + suffix);
+        QVERIFY(QFile::copy(writing + suffix, file + suffix));
+    }
+    db.rows(QStringLiteral("ROLLBACK"));
+    QFile half(file);
+    QVERIFY(half.open(QIODevice::ReadOnly));
+    QVERIFY2(half.readAll().contains("A MEDIAS"), "the change has not reached the file");
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -118,6 +144,22 @@ class TestBackup : public QObject {
         if (!args.isEmpty())
             child->start(QCoreApplication::applicationFilePath(), args);
         return child;
+    }
+
+    // 300 pets and 299 visits of the first: tables of many pages.
+    void fillPetsAndVisits()
+    {
+        const auto many = [this](const QString& table, const QString& fields, const QString& values) {
+            exec(QDir(data()).filePath(table),
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                    "INSERT INTO %1 SELECT %2 FROM n")
+                    .arg(fields, values));
+        };
+        many(QStringLiteral("FICMAES.DB"), QStringLiteral("FICMAES (CODIGO, NOM_FAMI, NOM_OFICIA)"),
+            QStringLiteral("printf('%07d', i), 'MASCOTA ' || i, printf('%.50c', 'O')"));
+        many(QStringLiteral("SANIDAD.db"), QStringLiteral("SANIDAD (CODIGO, DESCRIPCIO, OBSERVA1)"),
+            QStringLiteral("'0000001', 'VISITA ' || i, printf('%.50c', 'O')"));
     }
 
 private slots:
@@ -304,6 +346,79 @@ private slots:
             QStringList { QFileInfo(copy).fileName() });
         const QString checking = refusalOf([&] { schema::checkFolder(data()); });
         QVERIFY2(checking.contains(QStringLiteral("SANIDAD.db")), qPrintable(checking));
+    }
+
+    // A write cut short by a crash leaves a table half written with its
+    // journal beside it. What only reads the folder (the copy, the check, the
+    // card, the counts before a pet is deleted) undoes that write first, as
+    // the program's next open would, and reads the table as last saved.
+    void aWriteCutShortIsUndoneBeforeReading_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("copia") << "copia"
+                               << "FICMAES.DB"
+                               << "NOM_FAMI";
+        QTest::newRow("comprobar") << "comprobar"
+                                   << "SANIDAD.db"
+                                   << "DESCRIPCIO";
+        QTest::newRow("cartilla") << "cartilla"
+                                  << "FICMAES.DB"
+                                  << "NOM_FAMI";
+        QTest::newRow("cuentas") << "cuentas"
+                                 << "SANIDAD.db"
+                                 << "DESCRIPCIO";
+    }
+    void aWriteCutShortIsUndoneBeforeReading()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, file);
+        QFETCH(QString, field);
+        fillPetsAndVisits();
+        const Contents saved = contents(data());
+        const QString path = QDir(data()).filePath(file);
+        leaveAWriteCutShort(path, field);
+
+        // What each reader got: the copy's rows, the check's removals, the
+        // card's name, the pet's visits.
+        QVariant got;
+        const QString refusal = refusalOf([&] {
+            if (reader == QLatin1String("copia"))
+                got = contents(schema::copyFolder(data(), copies()).folder) == saved;
+            else if (reader == QLatin1String("comprobar"))
+                got = int(schema::checkFolder(data()).removed.size());
+            else if (reader == QLatin1String("cartilla"))
+                got = data::readPetCard(data(), QStringLiteral("0000007"))
+                          .pet.currentRecord({ QStringLiteral("NOM_FAMI") })
+                          .value(0);
+            else
+                got = schema::countPetRecords(data(), QStringLiteral("0000001")).visits;
+        });
+        QCOMPARE(refusal, QStringLiteral("(sin error)"));
+        const QVariant expected = reader == QLatin1String("copia") ? QVariant(true)
+            : reader == QLatin1String("comprobar")                 ? QVariant(0)
+            : reader == QLatin1String("cartilla")                  ? QVariant(QStringLiteral("MASCOTA 7"))
+                                                                   : QVariant(299);
+        QCOMPARE(got, expected);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(contents(data()), saved);
+    }
+
+    // Where the write cannot be undone, the reader says why, in Spanish.
+    void aWriteCutShortThatCannotBeUndone()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes any file");
+        fillPetsAndVisits();
+        const QString pets = QDir(data()).filePath(QStringLiteral("FICMAES.DB"));
+        leaveAWriteCutShort(pets, QStringLiteral("NOM_FAMI"));
+        QVERIFY(QFile::setPermissions(pets, QFile::ReadOwner));
+        const QString refusal = refusalOf([this] { data::readPetCard(data(), QStringLiteral("0000001")); });
+        QVERIFY(QFile::setPermissions(pets, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(refusal.contains(pets) && refusal.contains(QStringLiteral("escritura que se interrumpió"))
+                && refusal.contains(QStringLiteral("solo lectura")),
+            qPrintable(refusal));
     }
 
     // A folder the user may not write is said to be so, not "in use".

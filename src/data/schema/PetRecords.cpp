@@ -33,6 +33,8 @@ public:
     TableFile(const QString& path, int flags)
         : m_path(path)
     {
+        if (flags & SQLITE_OPEN_READONLY)
+            engine::recoverInterruptedWrite(path);
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr) != SQLITE_OK)
             fail();
         sqlite3_busy_timeout(m_db, 5000);
