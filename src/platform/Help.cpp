@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -267,6 +268,12 @@ void openViewer(QWidget* parent, int topic)
     if (!shown) {
         shown = new Viewer(owner);
         viewer() = shown;
+        // Centred on the screen as every window of the program; left to the
+        // window manager, it could land with its foot below the screen's.
+        if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            shown->move(room.center() - QPoint(shown->width() / 2, shown->height() / 2));
+        }
     }
     shown->setFile(*file);
     shown->showNumber(topic);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -126,6 +127,10 @@ private slots:
         QVERIFY(text->window()->isVisible());
         QCOMPARE(text->window()->windowTitle(), QStringLiteral("Ayuda de Huellario"));
         QVERIFY(text->toPlainText().contains(QStringLiteral("Clínicas")));
+        // Wholly on the screen, centred as the program's windows are.
+        const QRect room = text->window()->screen()->availableGeometry();
+        QVERIFY(room.contains(text->window()->frameGeometry()));
+        QVERIFY((text->window()->geometry().center() - room.center()).manhattanLength() < 40);
         platform::help::showTopic(&window, 99);
         QCOMPARE(m_log->messages.size(), 1);
         QVERIFY(m_log->messages[0].contains(QStringLiteral("99")));
