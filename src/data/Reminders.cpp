@@ -1,20 +1,17 @@
 #include "data/Reminders.h"
 
+#include "data/schema/PetRecords.h"
 #include "data/schema/Schema.h"
 #include "data/schema/Upgrade.h"
-#include "engine/Database.h"
 #include "engine/EngineError.h"
 #include "engine/Field.h"
-#include "engine/Table.h"
+#include "engine/FieldDef.h"
+
+#include <QDir>
 
 namespace data {
 
 namespace {
-
-QDate dateOf(const engine::Field& field)
-{
-    return field.isNull() ? QDate() : field.asDate();
-}
 
 QDate orDayZero(const QDate& date)
 {
@@ -41,22 +38,16 @@ std::vector<StoredReminder> readReminders(const QString& folder)
                 .arg(format.newest)
                 .arg(schema::currentFormat));
 
-    engine::Database db(QStringLiteral("DbAvisos"), QString());
-    db.openFolder(folder);
-    engine::Table table(db, QStringLiteral("TablaAvisos"), QStringLiteral("AVISOS.DB"));
-    table.setIndexFieldNames(QStringLiteral("INICIO"));
-    table.open();
-    engine::Field& start = table.field(QStringLiteral("INICIO"));
-    engine::Field& end = table.field(QStringLiteral("FIN"));
-    engine::Field& description = table.field(QStringLiteral("CONCEPTO"));
-    engine::Field& remark1 = table.field(QStringLiteral("OBSERVA1"));
-    engine::Field& remark2 = table.field(QStringLiteral("OBSERVA2"));
-
+    // Read-only, so a folder the user may read but not write (another
+    // user's, a read-only disk) still gives its reminders.
+    const QString file = QDir(folder).filePath(schema::table(QStringLiteral("AVISOS")).fileName);
+    engine::readTableDef(file); // names a missing, damaged or foreign file
+    const auto date = [](const QString& stored) { return QDate::fromString(stored, Qt::ISODate); };
     std::vector<StoredReminder> reminders;
-    for (table.first(); !table.eof(); table.next())
-        reminders.push_back(
-            { dateOf(start), dateOf(end), description.asString(), remark1.asString(), remark2.asString() });
-    table.close();
+    for (const QStringList& row :
+        schema::readTableRows(folder, QStringLiteral("AVISOS"),
+            "SELECT INICIO, FIN, CONCEPTO, OBSERVA1, OBSERVA2 FROM AVISOS ORDER BY INICIO, rowid", QString()))
+        reminders.push_back({ date(row[0]), date(row[1]), row[2], row[3], row[4] });
     return reminders;
 }
 

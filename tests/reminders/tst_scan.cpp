@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace remindertest;
 
@@ -186,6 +187,32 @@ private slots:
         for (const data::StoredReminder& r : data::dueReminders(f.folder.path(), testToday()))
             read << r.description;
         QCOMPARE(read, due);
+    }
+
+    // A folder the user may read but not write (another user's, a read-only
+    // disk) still gives its reminders to the desktop and the calendar.
+    void desktopReadingOfAFolderThatCannotBeWritten()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes in any folder");
+        Fixture f;
+        f.addReminders({ { -1, 1, "VACUNA" }, { 3, 4, "LUEGO" } });
+        const QString avisos = f.folder.filePath(QStringLiteral("AVISOS.DB"));
+        const auto writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(avisos, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(f.folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QStringList read;
+        QString refusal;
+        try {
+            for (const data::StoredReminder& r : data::dueReminders(f.folder.path(), testToday()))
+                read << r.description;
+        } catch (const engine::EngineError& error) {
+            refusal = error.message();
+        }
+        QVERIFY(QFile::setPermissions(f.folder.path(), writable));
+        QVERIFY(QFile::setPermissions(avisos, writable));
+        QCOMPARE(refusal, QString());
+        QCOMPARE(read, QStringList { QStringLiteral("VACUNA") });
     }
 
     // Reading for the desktop changes no file, so the program's own scan
